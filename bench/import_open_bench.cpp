@@ -16,7 +16,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -208,8 +207,7 @@ BENCHMARK(BM_ImportOpen)->Apply(OpenSizes);
 // reading the file into a document of its own: the read on a worker, the page drawn once
 // in slices; an open writes no auto-save copy (the file just read is the copy), which
 // the benchmark checks along with the shapes and their bounds. placed_ms: until the
-// window has the document, before its first drawing; on_workers: the share of opens
-// whose first picture the mat's workers drew.
+// window has the document, before its first drawing.
 void BM_ProjectOpen(benchmark::State& state)
 {
     QV_KeepFreedMemoryForReuse();
@@ -231,14 +229,8 @@ void BM_ProjectOpen(benchmark::State& state)
         Mivo_AutoSaveWaitForWrites();
     }
     std::vector<double> gaps, opens, reads, placings;
-    double onWorkers = 0;
-    // MIVORA_BENCH_FIRST_PICTURE_THREADS=1 times the first picture drawn on the UI thread
-    // alone, for comparison.
-    const char* threads = std::getenv("MIVORA_BENCH_FIRST_PICTURE_THREADS");
     for (auto _ : state) {
         RedrawScene scene(std::vector<RedrawShape>{});
-        if (threads)
-            scene.mat->SetFirstPictureThreads(unsigned(std::atoi(threads)));
         BenchUiGaps ui;
         ui.Start();
         const bool opened = scene.workspace.OpenProject(CQV_Path(project.c_str()), 0);
@@ -249,7 +241,6 @@ void BM_ProjectOpen(benchmark::State& state)
         const double end = ui.Stop();
         gaps.push_back(ui.Longest());
         opens.push_back(end);
-        onWorkers += double(scene.mat->GetFirstPicturesOnWorkers());
         double oursLeaves = 0, oursCorners = 0;
         CQV_MivoPage* page = scene.workspace.GetCurrentPage();
         if (opened && page)
@@ -281,8 +272,6 @@ void BM_ProjectOpen(benchmark::State& state)
     if (state.error_occurred())
         return;
     state.counters["placed_ms"] = BenchRatio::Median(placings) * 1000.0;
-    // The share of the opens whose first picture the mat's workers drew.
-    state.counters["on_workers"] = opens.empty() ? 0.0 : onWorkers / double(opens.size());
     ReportOpen(state, grouped ? "project/group" : "project/separate", double(n), opens, reads, gaps);
 }
 BENCHMARK(BM_ProjectOpen)->Apply(OpenSizes);

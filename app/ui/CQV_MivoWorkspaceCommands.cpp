@@ -254,9 +254,6 @@ const WorkspaceCommandRow* FindWorkspaceCommand(uint64_t code)
 bool CQV_MivoWorkspaceUI::RunCommand(uint64_t command, int64_t* pParam)
 {
     const auto id = static_cast<int64_t>(command);
-    // A command may change the page that the mat's workers are drawing: they end first.
-    if (CQV_MivoControlMatUI* mat = GetMatControl())
-        mat->EndFirstPictureOnWorkers();
     // The preview holds the page's objects as a cut would take them: a command that
     // changes the page must not leave it drawing objects that are gone. Another
     // preview replaces this one in place.

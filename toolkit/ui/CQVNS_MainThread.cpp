@@ -1,14 +1,11 @@
 #include "toolkit/ui/CQVNS_MainThread.h"
 
 #include <QCoreApplication>
-#include <QEvent>
-#include <QPointer>
 #include <QThread>
 #include <QTimer>
 
 #include <algorithm>
 #include <memory>
-#include <vector>
 
 namespace {
 
@@ -28,75 +25,7 @@ void QueueOnMainThread(QCoreApplication* app, std::function<void()> work, Qt::Co
         type);
 }
 
-// Sees every event of the application and runs the work waiting for input before the
-// first one a user's input makes.
-class UserInputWatch : public QObject {
-public:
-    explicit UserInputWatch(QObject* parent) : QObject(parent) {}
-    std::vector<std::function<void()>> m_Waiting;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (!m_Waiting.empty() && IsUserInput(event->type())) {
-            std::vector<std::function<void()>> due;
-            due.swap(m_Waiting);
-            for (std::function<void()>& work : due)
-                work();
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    static bool IsUserInput(QEvent::Type type)
-    {
-        switch (type) {
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::KeyPress:
-        case QEvent::ShortcutOverride:
-        case QEvent::Shortcut:
-        case QEvent::Wheel:
-        case QEvent::Drop:
-        case QEvent::Close:
-        case QEvent::ContextMenu:
-        case QEvent::TouchBegin:
-        case QEvent::TabletPress:
-        case QEvent::NativeGesture:
-        case QEvent::Gesture:
-        case QEvent::FileOpen:
-            return true;
-        default:
-            return false;
-        }
-    }
-};
-
-QPointer<UserInputWatch>& UserInputWatcher()
-{
-    static QPointer<UserInputWatch> s_Watch;
-    return s_Watch;
-}
-
 } // namespace
-
-void QV_RunBeforeNextUserInput(std::function<void()> work)
-{
-    if (!work)
-        return;
-    QCoreApplication* app = QCoreApplication::instance();
-    if (!app) {
-        work();
-        return;
-    }
-    QPointer<UserInputWatch>& watch = UserInputWatcher();
-    // Made with the application and gone with it; a later application gets its own.
-    if (!watch) {
-        watch = new UserInputWatch(app);
-        app->installEventFilter(watch);
-    }
-    watch->m_Waiting.push_back(std::move(work));
-}
 
 bool QV_IsMainThread()
 {

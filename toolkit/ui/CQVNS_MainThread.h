@@ -27,11 +27,6 @@ void QV_RunWhenMainLoopIdle(std::function<void()> work);
 // the loop sleeps meanwhile unless something else is due. Without an application
 // object the work runs at once.
 void QV_RunOnMainLoopAfter(int milliseconds, std::function<void()> work);
-// Main thread: runs the work once, just before the next press of a key or a mouse
-// button, wheel turn, drop or window close reaches any window (before what that input
-// does), so that work reading the document off the main thread can end first. Without
-// an application object the work runs at once.
-void QV_RunBeforeNextUserInput(std::function<void()> work);
 
 // Work that workers hand to a window while its modal run lasts. While the run
 // is on, a worker waits until its work has run on the main thread; once the

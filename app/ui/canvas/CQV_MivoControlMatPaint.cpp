@@ -4,12 +4,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <typeinfo>
 
 #include "app/document/CQV_MivoData.h"
 #include "app/document/CQV_MivoObject.h"
-#include "app/document/CQV_MivoObjectGlyph.h"
-#include "app/document/CQV_MivoObjectShape.h"
 #include "app/document/CQV_MivoPage.h"
 #include "app/document/CQV_MivoPathList.h"
 #include "app/document/CQV_MivoSubPath.h"
@@ -290,9 +287,6 @@ void CQV_MivoControlMatUI::ComposeScene(CQV_MivoGfxContext& context, unsigned lo
         m_bDrawHeld = true;
         return;
     }
-    // The whole page drawn here: workers drawing its first picture stop first.
-    if (&context == &m_GfxObjects)
-        StopFirstPicture();
     ++m_nScenesComposed;
     ++m_nSceneDraws;
     context.SaveState();
@@ -378,22 +372,19 @@ void CQV_MivoControlMatUI::DrawOfferingHeavy(CQV_MivoMatHeavyStrokes& heavy, CQV
     context.SetPaintTaker(nullptr);
 }
 
-namespace {
-
-// The mat's walk of a tree: leaf(object, flags, fill) draws each leaf; a group that
-// clips or masks draws its last child as the clip or mask of the others.
-template <class Leaf>
-void DrawTreeWith(CQV_MivoObject* object, CQV_MivoGfxContext& context, const CQV_MivoControlMatUI::TreeLook& look,
-                  Leaf& leaf)
+void CQV_MivoControlMatUI::DrawObjectTree(CQV_MivoObject* object, CQV_MivoGfxContext& context, unsigned long mode)
 {
     if (!object || !object->IsVisible())
         return;
-    const unsigned long mode = look.mode;
     if (object->m_Children.empty()) {
         if (!PassesMode(object, mode))
             return;
         const CQV_Color fill = object->m_FillColor;
-        leaf(object, look.leaf, &fill);
+        if (&context == &m_GfxObjects && m_pHeavyStrokes) {
+            DrawOfferingHeavy(*m_pHeavyStrokes, object, context, LeafDrawFlags(mode, m_ToolId), nullptr, &fill);
+            return;
+        }
+        object->Draw(context, LeafDrawFlags(mode, m_ToolId), nullptr, &fill);
         return;
     }
     // In the selected-only and unselected-only modes a group passes its children on only
@@ -408,79 +399,28 @@ void DrawTreeWith(CQV_MivoObject* object, CQV_MivoGfxContext& context, const CQV
     if (clip == 1 && cr) {
         CQV_MivoObject* last = children.back();
         context.SaveState();
-        last->Draw(context, look.clipShape, nullptr, nullptr);
+        last->Draw(context, LeafDrawFlags(mode | 0x100000, m_ToolId), nullptr, nullptr);
         context.Clip();
         for (size_t i = 0; i + 1 < children.size(); ++i)
-            DrawTreeWith(children[i], context, look, leaf);
+            DrawObjectTree(children[i], context, mode);
         context.RestoreState();
         return;
     }
     if (clip == 2 && cr) {
         CQV_MivoObject* last = children.back();
         cairo_push_group(cr);
-        last->Draw(context, look.maskShape, nullptr, nullptr);
+        last->Draw(context, LeafDrawFlags(mode | 0x1000000, m_ToolId), nullptr, nullptr);
         cairo_pattern_t* mask = cairo_pop_group(cr);
         cairo_push_group(cr);
         for (size_t i = 0; i + 1 < children.size(); ++i)
-            DrawTreeWith(children[i], context, look, leaf);
+            DrawObjectTree(children[i], context, mode);
         cairo_pop_group_to_source(cr);
         cairo_mask(cr, mask);
         cairo_pattern_destroy(mask);
         return;
     }
     for (CQV_MivoObject* c : children)
-        DrawTreeWith(c, context, look, leaf);
-}
-
-} // namespace
-
-CQV_MivoControlMatUI::TreeLook CQV_MivoControlMatUI::TreeLookOf(unsigned long mode) const
-{
-    return {mode, LeafDrawFlags(mode, m_ToolId), LeafDrawFlags(mode | 0x100000, m_ToolId),
-            LeafDrawFlags(mode | 0x1000000, m_ToolId)};
-}
-
-void CQV_MivoControlMatUI::DrawObjectTree(CQV_MivoObject* object, CQV_MivoGfxContext& context, unsigned long mode)
-{
-    const TreeLook look = TreeLookOf(mode);
-    if (&context == &m_GfxObjects && m_pHeavyStrokes) {
-        CQV_MivoMatHeavyStrokes& heavy = *m_pHeavyStrokes;
-        auto offer = [&](CQV_MivoObject* leaf, uint64_t flags, const CQV_Color* fill) {
-            DrawOfferingHeavy(heavy, leaf, context, flags, nullptr, fill);
-        };
-        DrawTreeWith(object, context, look, offer);
-        return;
-    }
-    DrawUnitTree(object, context, look);
-}
-
-void CQV_MivoControlMatUI::DrawUnitTree(CQV_MivoObject* object, CQV_MivoGfxContext& context, const TreeLook& look)
-{
-    auto draw = [&context](CQV_MivoObject* leaf, uint64_t flags, const CQV_Color* fill) {
-        leaf->Draw(context, flags, nullptr, fill);
-    };
-    DrawTreeWith(object, context, look, draw);
-}
-
-bool CQV_MivoControlMatUI::DrawsOffTheUiThread(CQV_MivoObject* object)
-{
-    if (!object || !object->IsVisible())
-        return true;
-    for (CQV_MivoObject* c : object->m_Children)
-        if (!DrawsOffTheUiThread(c))
-            return false;
-    if (!object->m_Children.empty())
-        return true;
-    // Plain shapes and glyphs read only their own fields while they draw. Companions,
-    // patterns and gradients set up what they draw as they draw it, and a picture's copy
-    // would be one cairo source for all (pixman counts its users without a lock).
-    const std::type_info& type = typeid(*object);
-    if (type != typeid(CQV_MivoObjectShape) && type != typeid(CQV_MivoObjectGlyph))
-        return false;
-    if (object->m_pRhinestone || object->m_pLattice || object->m_pLineFill || object->m_pPierce ||
-        object->m_FillType == 2 || object->m_FillType == 3 || MayHaveHeavyStroke(object))
-        return false;
-    return true;
+        DrawObjectTree(c, context, mode);
 }
 
 namespace {

@@ -4,11 +4,8 @@
 // tells which units meet a rectangle.
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cmath>
-#include <cstring>
-#include <memory>
 #include <unordered_set>
 #include <vector>
 
@@ -222,19 +219,12 @@ void CQV_MivoControlMatUI::RedrawSceneRects(const std::vector<CQV_Rect<long>>& g
     g.SaveState();
     ApplyViewTransform(g);
     DrawSceneUnits(units, g, mode);
-    DrawOverUnits(g);
-    g.RestoreState();
-    g.RestoreState();
-}
-
-void CQV_MivoControlMatUI::DrawOverUnits(CQV_MivoGfxContext& context)
-{
-    // What a part draws over its objects.
     if (Mivo_GetAppSettings().m_bShowMatRegMarks)
-        DrawMatRegMarks(context, true);
-    const CQV_MivoPage* page = GetPage();
-    if (page && page->m_ShowGuides)
-        DrawGuides(context);
+        DrawMatRegMarks(g, true);
+    if (page->m_ShowGuides)
+        DrawGuides(g);
+    g.RestoreState();
+    g.RestoreState();
 }
 
 void CQV_MivoControlMatUI::ShowObjectsLayer(bool toolLayerToo)
@@ -429,15 +419,12 @@ bool CQV_MivoControlMatUI::RunRedrawSlice()
     // the end of a hold does (a worker may be reading the page).
     if (m_PendingRects.empty() || m_DragState != 0 || m_TrackState.m_State != 0 || m_nDrawHolds > 0)
         return false;
-    // The workers' bands bring the next look.
-    if (m_pFirstPicture)
-        return false;
     if (!IsScenePictureCurrent()) {
         m_PendingRects.clear();
         return false;
     }
     if (RunInOrderSlice())
-        return !m_PendingRects.empty() && !m_pFirstPicture;
+        return !m_PendingRects.empty();
     using Clock = std::chrono::steady_clock;
     const auto start = Clock::now();
     auto since = [](Clock::time_point from) { return std::chrono::duration<double>(Clock::now() - from).count(); };
@@ -489,14 +476,9 @@ bool CQV_MivoControlMatUI::RunInOrderSlice()
         DropInOrderPlan();
         return false;
     }
-    // The whole plan on workers, band by band, while this thread answers the window.
-    if (m_nInOrderDrawn == 0 && !m_bInOrderHere) {
-        if (StartFirstPicture())
-            return true;
-        m_bInOrderHere = true;
-    }
     using Clock = std::chrono::steady_clock;
     const auto start = Clock::now();
+    CQV_MivoPage* page = GetPage();
     const auto& all = m_SceneIndex.Units();
     ++m_nSceneDraws;
     // The state a whole-view part is drawn in: clipped to the view, the mat picture first.
@@ -528,7 +510,11 @@ bool CQV_MivoControlMatUI::RunInOrderSlice()
     }
     const bool done = m_nInOrderDrawn >= m_InOrderUnits.size();
     if (done) {
-        DrawOverUnits(g);
+        // What a part draws over its objects.
+        if (Mivo_GetAppSettings().m_bShowMatRegMarks)
+            DrawMatRegMarks(g, true);
+        if (page && page->m_ShowGuides)
+            DrawGuides(g);
         DropInOrderPlan();
         m_PendingRects.clear();
     }
@@ -536,162 +522,6 @@ bool CQV_MivoControlMatUI::RunInOrderSlice()
     g.RestoreState();
     ShowObjectsLayer(false);
     return true;
-}
-
-bool CQV_MivoControlMatUI::StartFirstPicture()
-{
-    const unsigned workers =
-        m_nFirstPictureThreads == 0 ? CQV_MivoMatFirstPicture::WorkerCount() : m_nFirstPictureThreads;
-    cairo_t* cr = m_GfxObjects.GetCairo();
-    if (workers < 2 || m_InOrderUnits.empty() || !cr || !m_GfxMat.GetSurface())
-        return false;
-    const auto& all = m_SceneIndex.Units();
-    std::vector<CQV_MivoMatFirstPicture::Unit> units;
-    units.reserve(m_InOrderUnits.size());
-    for (uint32_t i : m_InOrderUnits) {
-        CQV_MivoObject* o = all[i].object;
-        if (!UnitPassesMode(o, 255))
-            continue;
-        if (!DrawsOffTheUiThread(o))
-            return false;
-        const CQV_Rect<long> r = ViewRectOfUnits(all[i].box);
-        units.push_back({o, r.top, r.bottom});
-    }
-    CQV_MivoMatFirstPicture::Look look;
-    look.zoom = m_Zoom;
-    // As ApplyViewTransform translates.
-    look.dx = double(m_OriginX - m_ScrollX) / m_Zoom;
-    look.dy = double(m_OriginY - m_ScrollY) / m_Zoom;
-    look.antialias = cairo_get_antialias(cr);
-    look.fillRule = cairo_get_fill_rule(cr);
-    look.op = cairo_get_operator(cr);
-    look.tolerance = cairo_get_tolerance(cr);
-    look.lineWidth = cairo_get_line_width(cr);
-    look.miterLimit = cairo_get_miter_limit(cr);
-    look.cap = cairo_get_line_cap(cr);
-    look.join = cairo_get_line_join(cr);
-    look.dashes.resize(size_t(cairo_get_dash_count(cr)));
-    cairo_get_dash(cr, look.dashes.data(), &look.dashOffset);
-    cairo_surface_t* mat = CopyImageSurface(m_GfxMat.GetSurface());
-    if (!mat)
-        return false;
-    const TreeLook tree = TreeLookOf(255);
-    // One look at a time is queued, whatever number of bands finish meanwhile.
-    auto queued = std::make_shared<std::atomic<bool>>(false);
-    std::weak_ptr<int> alive = m_pAlive;
-    auto job = std::make_unique<CQV_MivoMatFirstPicture>(
-        mat, std::move(look), std::move(units),
-        [tree](CQV_MivoObject* o, CQV_MivoGfxContext& g) { DrawUnitTree(o, g, tree); },
-        [this, alive, queued] {
-            if (queued->exchange(true))
-                return;
-            QV_PostToMainThread([this, alive, queued] {
-                if (alive.expired())
-                    return;
-                queued->store(false);
-                TakeFirstPictureRows();
-            });
-        });
-    cairo_surface_destroy(mat);
-    if (!job->Start(workers))
-        return false;
-    m_pFirstPicture = std::move(job);
-    m_FirstPictureRows.clear();
-    ++m_nSceneDraws;
-    // What the user does next may change the page the workers read: they end first.
-    QV_RunBeforeNextUserInput([this, alive] {
-        if (!alive.expired())
-            EndFirstPictureOnWorkers();
-    });
-    return true;
-}
-
-void CQV_MivoControlMatUI::TakeFirstPictureRows()
-{
-    CQV_MivoMatFirstPicture* job = m_pFirstPicture.get();
-    if (!job)
-        return;
-    cairo_surface_t* layer = m_GfxObjects.GetSurface();
-    const long w = m_GfxObjects.GetWidth(), h = m_GfxObjects.GetHeight();
-    const bool holds = IsScenePictureCurrent() && layer && job->Width() == w && job->Height() == h &&
-                       m_nInOrderIndexSize == m_SceneIndex.Units().size() && m_nInOrderDrawn == 0 &&
-                       m_PendingRects.size() == 1 && m_PendingRects[0] == CQV_Rect<long>(0, 0, w, h);
-    if (!holds || job->Failed()) {
-        // The plan goes on here, or the slices take up what is pending.
-        StopFirstPicture();
-        m_bInOrderHere = true;
-        SchedulePendingRedraw();
-        return;
-    }
-    const bool finished = job->IsFinished();
-    const std::vector<std::pair<long, long>> rows = job->TakeFinishedRows();
-    if (!rows.empty()) {
-        ++m_nSceneDraws;
-        m_GfxObjects.Flush();
-        uint8_t* to = cairo_image_surface_get_data(layer);
-        const long stride = cairo_image_surface_get_stride(layer);
-        const size_t bytes = size_t(std::min(stride, long(cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, int(w)))));
-        for (const auto& [top, bottom] : rows)
-            for (long y = top; y < bottom; ++y)
-                std::memcpy(to + size_t(y) * size_t(stride), job->Row(y), bytes);
-        cairo_surface_mark_dirty(layer);
-        m_FirstPictureRows.insert(m_FirstPictureRows.end(), rows.begin(), rows.end());
-    }
-    if (finished) {
-        m_pFirstPicture.reset();
-        m_FirstPictureRows.clear();
-        // Over the units as the drawing in order on this thread draws them.
-        CQV_MivoGfxContext& g = m_GfxObjects;
-        g.SaveState();
-        cairo_new_path(g.GetCairo());
-        cairo_rectangle(g.GetCairo(), 0, 0, double(w), double(h));
-        cairo_clip(g.GetCairo());
-        g.SaveState();
-        ApplyViewTransform(g);
-        DrawOverUnits(g);
-        g.RestoreState();
-        g.RestoreState();
-        m_DrawnUnits += m_InOrderUnits.size();
-        ++m_nFirstPicturesOnWorkers;
-        DropInOrderPlan();
-        m_PendingRects.clear();
-    }
-    if (finished || !rows.empty())
-        ShowObjectsLayer(false);
-}
-
-void CQV_MivoControlMatUI::StopFirstPicture()
-{
-    if (!m_pFirstPicture)
-        return;
-    std::unique_ptr<CQV_MivoMatFirstPicture> job = std::move(m_pFirstPicture);
-    job->Stop();
-    cairo_t* cr = m_GfxObjects.GetCairo();
-    if (m_FirstPictureRows.empty() || !cr || job->Width() != m_GfxObjects.GetWidth() ||
-        job->Height() != m_GfxObjects.GetHeight()) {
-        m_FirstPictureRows.clear();
-        return;
-    }
-    cairo_save(cr);
-    cairo_identity_matrix(cr);
-    cairo_new_path(cr);
-    for (const auto& [top, bottom] : m_FirstPictureRows)
-        cairo_rectangle(cr, 0, double(top), double(job->Width()), double(bottom - top));
-    cairo_clip(cr);
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    cairo_set_source_surface(cr, job->MatPicture(), 0, 0);
-    cairo_paint(cr);
-    cairo_restore(cr);
-    m_FirstPictureRows.clear();
-}
-
-void CQV_MivoControlMatUI::EndFirstPictureOnWorkers()
-{
-    if (!m_pFirstPicture)
-        return;
-    StopFirstPicture();
-    m_bInOrderHere = true;
-    SchedulePendingRedraw();
 }
 
 void CQV_MivoControlMatUI::FinishPendingRedraw()
@@ -709,7 +539,6 @@ void CQV_MivoControlMatUI::FinishPendingRedraw()
 
 void CQV_MivoControlMatUI::UpdateViewInSlices()
 {
-    StopFirstPicture();
     CQV_MivoPage* page = GetPage();
     if (!page || m_nDrawHolds > 0 || !IsPlainScene() || !QV_HasMainLoop() || !m_GfxMat.GetSurface()) {
         UpdateView(0);
@@ -740,9 +569,6 @@ void CQV_MivoControlMatUI::UpdateViewInSlices()
     m_InOrderUnits.clear();
     m_nInOrderDrawn = 0;
     m_nInOrderIndexSize = m_SceneIndex.Units().size();
-    // Drawn here, in slices: a page just put on the mat (a project read) is drawn by
-    // workers where it can be, as the release of the hold over it asks.
-    m_bInOrderHere = true;
     DrawRulers();
     ShowObjectsLayer(true);
     SchedulePendingRedraw();

@@ -83,8 +83,6 @@ void Mivo_InstallLiveKeyHook() { g_MivoLiveKeyQuery = &QV_IsLiveKeyDown; }
 
 CQV_MivoControlMatUI::~CQV_MivoControlMatUI()
 {
-    // Its workers read the page, which may go with the mat.
-    m_pFirstPicture.reset();
     CQV_MivoMatSelectionHold::Forget(this);
     m_pHeavyStrokes.reset();
     m_pHeavyHover.reset();
@@ -1122,8 +1120,6 @@ void CQV_MivoControlMatUI::BeginTextTyping()
 void CQV_MivoControlMatUI::HoldDrawing(bool hold)
 {
     if (hold) {
-        // What holds the drawing may change the page, or read it on a worker of its own.
-        StopFirstPicture();
         ++m_nDrawHolds;
         return;
     }
@@ -1131,9 +1127,6 @@ void CQV_MivoControlMatUI::HoldDrawing(bool hold)
         if (m_bDrawHeld) {
             m_bDrawHeld = false;
             UpdateViewInSlices();
-            // The page put on the mat under the hold (a project read) is drawn by
-            // workers where it can be.
-            m_bInOrderHere = m_nFirstPictureThreads == 1;
         } else {
             // Slices that came due while held go on.
             SchedulePendingRedraw();

@@ -11,7 +11,6 @@
 
 #include "app/document/CQV_MivoToolData.h"
 #include "app/operations/CQV_MivoCutJobObjects.h"
-#include "app/ui/canvas/CQV_MivoMatFirstPicture.h"
 #include "app/ui/canvas/CQV_MivoMatHeavyStrokes.h"
 #include "app/ui/canvas/CQV_MivoMatSceneIndex.h"
 #include "app/ui/canvas/CQV_MivoSnapContext.h"
@@ -260,18 +259,6 @@ public:
     void ComposeScene(CQV_MivoGfxContext& context, unsigned long mode);
     void DrawPageObjects(CQV_MivoPage* page, CQV_MivoGfxContext& context, unsigned long mode);
     void DrawObjectTree(CQV_MivoObject* object, CQV_MivoGfxContext& context, unsigned long mode);
-    // The drawing flags of a walk of the page in a mode (as ComposeScene's): for leaves,
-    // for the shape a group clips to, and for the shape it masks with.
-    struct TreeLook {
-        unsigned long mode = 255;
-        uint64_t leaf = 0, clipShape = 0, maskShape = 0;
-    };
-    TreeLook TreeLookOf(unsigned long mode) const;
-    // The walk of DrawObjectTree with every leaf drawn as it is; reads nothing of the mat.
-    static void DrawUnitTree(CQV_MivoObject* object, CQV_MivoGfxContext& context, const TreeLook& look);
-    // Whether the tree draws reading only its objects' own fields, so that other threads
-    // may draw it at once.
-    static bool DrawsOffTheUiThread(CQV_MivoObject* object);
     void DrawPreviewsOnTop(CQV_MivoGfxContext& context, unsigned long mode);
     void DrawPreviewsBehind(CQV_MivoGfxContext& context, unsigned long mode);
     void DrawPreviewsReplacing(CQV_MivoGfxContext& context, unsigned long mode);
@@ -416,15 +403,6 @@ public:
     void LiftSelectionFromScene();
     // Parts of the scaled picture still to be drawn at the new zoom.
     bool HasPendingRedraw() const { return !m_PendingRects.empty(); }
-    // A first drawing of a page on workers is under way.
-    bool IsDrawingFirstPictureOnWorkers() const { return m_pFirstPicture != nullptr; }
-    // Ends a first drawing on workers (before the page may change); the rest of it is
-    // drawn in slices on this thread.
-    void EndFirstPictureOnWorkers();
-    // Threads a first drawing may take: 0 as many as the machine has, 1 this one alone.
-    void SetFirstPictureThreads(unsigned threads) { m_nFirstPictureThreads = threads; }
-    // First drawings that workers drew whole, for tests and benchmarks.
-    uint64_t GetFirstPicturesOnWorkers() const { return m_nFirstPicturesOnWorkers; }
     void FinishPendingRedraw();
     // One slice of that drawing, as the event loop runs it; true while more remain.
     bool RunRedrawSlice();
@@ -664,25 +642,9 @@ protected:
     // Anything else drawn into the objects layer or put in the parts pending gives it up.
     void DropInOrderPlan()
     {
-        StopFirstPicture();
         m_InOrderUnits.clear();
         m_nInOrderIndexSize = kNoInOrderPlan;
     }
-    // The first drawing in paint order on workers, band by band, and the rows of it the
-    // objects layer shows so far; the objects layer is the mat's picture elsewhere.
-    std::unique_ptr<CQV_MivoMatFirstPicture> m_pFirstPicture;
-    std::vector<std::pair<long, long>> m_FirstPictureRows;
-    // The plan is drawn on this thread (workers were stopped, or are not to be had).
-    bool m_bInOrderHere = false;
-    unsigned m_nFirstPictureThreads = 0;
-    uint64_t m_nFirstPicturesOnWorkers = 0;
-    bool StartFirstPicture();
-    // Main thread: shows the bands the workers finished; the last one ends the drawing.
-    void TakeFirstPictureRows();
-    // Stops the workers; the rows shown of their drawing go back to the mat's picture.
-    void StopFirstPicture();
-    // What a drawing of the page draws over its units: marks and guides.
-    void DrawOverUnits(CQV_MivoGfxContext& context);
     CQV_Rect<long> m_LiftedRect;
     bool m_bLifted = false;
     bool m_bRefineQueued = false;
